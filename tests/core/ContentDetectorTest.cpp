@@ -33,6 +33,13 @@ const DetectorCase corpus[] = {
     {"camelIdentifier", "ContentDetector", ClipGroup::text},
     {"filePath", "/home/ada/projects/corvane/build/tests/core/core_tests", ClipGroup::text},
     {"version", "1.2.3", ClipGroup::text},
+    {"hashtagProse", "#launch day with the whole team", ClipGroup::text},
+    {"colourInProse", "#fff is white", ClipGroup::text},
+    {"postalAddress", "221B Baker Street, London NW1 6XE", ClipGroup::text},
+    {"time", "10:30", ClipGroup::text},
+    {"markdownLink", "[docs](https://example.org/docs)", ClipGroup::text},
+    {"ipv6Loopback", "::1", ClipGroup::text},
+    {"emoji", "\xF0\x9F\x8E\x89 Party at 8!", ClipGroup::text},
 
     // Secrets, with the token kind as detail.
     {"pem", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtz\n-----END OPENSSH PRIVATE KEY-----",
@@ -80,12 +87,15 @@ const DetectorCase corpus[] = {
     {"ftp", "ftp://files.example.org/pub/readme.txt", ClipGroup::link},
     {"www", "www.example.org/docs", ClipGroup::link},
     {"schemeWithoutHost", "https://", ClipGroup::text},
+    {"localhostWithPort", "http://localhost:8080/api/v1", ClipGroup::link},
+    {"hostWithoutScheme", "localhost:8080", ClipGroup::text},
 
     // Phone numbers in three national formats; dates and addresses are not phones.
     {"phoneUs", "(415) 555-0132", ClipGroup::phone},
     {"phoneUk", "+44 20 7946 0958", ClipGroup::phone},
     {"phoneDe", "030 12345678", ClipGroup::phone},
     {"phoneUsDots", "415.555.0132", ClipGroup::phone},
+    {"localPhone", "555-0132", ClipGroup::phone},
     {"isoDate", "2024-03-05", ClipGroup::text},
     {"dottedDate", "05.03.2024", ClipGroup::text},
     {"ipAddress", "192.168.178.21", ClipGroup::text},
@@ -102,6 +112,7 @@ const DetectorCase corpus[] = {
     {"euros", "12,50 €", ClipGroup::number},
     {"pounds", "£45", ClipGroup::number},
     {"badGrouping", "1,2345", ClipGroup::text},
+    {"zipCode", "90210", ClipGroup::number},
 
     // Code, with the language where a clear marker shows it.
     {"json", "{\"name\": \"Ada\", \"tags\": [1, 2, 3]}", ClipGroup::code, "JSON"},
@@ -120,6 +131,8 @@ const DetectorCase corpus[] = {
     {"sql", "SELECT id, name FROM users WHERE active = 1 ORDER BY name;", ClipGroup::code, "SQL"},
     {"sqlLower", "select * from clips", ClipGroup::code, "SQL"},
     {"genericCode", "for (int i = 0; i < n; ++i) {\n    total += values[i];\n}", ClipGroup::code},
+    {"css", ".card {\n  color: #333;\n  margin: 0;\n}", ClipGroup::code},
+    {"cppOneLiner", "std::vector<int> values;", ClipGroup::code},
     {"rust", "fn main() {\n    let v = std::env::args();\n}", ClipGroup::code},
 };
 
