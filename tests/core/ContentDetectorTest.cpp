@@ -42,9 +42,12 @@ const DetectorCase corpus[] = {
     {"emoji", "\xF0\x9F\x8E\x89 Party at 8!", ClipGroup::text},
 
     // Secrets, with the token kind as detail.
-    {"pem", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtz\n-----END OPENSSH PRIVATE KEY-----",
+    {"pem",
+     "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtz\n-----END OPENSSH "
+     "PRIVATE KEY-----",
      ClipGroup::secret, "Private key"},
-    {"pemRsa", "-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA7\n-----END RSA PRIVATE KEY-----", ClipGroup::secret, "Private key"},
+    {"pemRsa", "-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA7\n-----END RSA PRIVATE KEY-----", ClipGroup::secret,
+     "Private key"},
     {"jwt", "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U",
      ClipGroup::secret, "JWT"},
     {"githubPat", "github_pat_11ABCDEFG0123456789_abcdefghijklmnopqrstuvwxyzABCDEF", ClipGroup::secret, "GitHub token"},
@@ -136,7 +139,8 @@ const DetectorCase corpus[] = {
     {"rust", "fn main() {\n    let v = std::env::args();\n}", ClipGroup::code},
 };
 
-class ContentDetectorCorpus : public testing::TestWithParam<DetectorCase> {};
+class ContentDetectorCorpus : public testing::TestWithParam<DetectorCase>
+{ };
 
 TEST_P(ContentDetectorCorpus, Classifies)
 {

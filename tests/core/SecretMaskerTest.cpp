@@ -18,8 +18,7 @@ TEST(SecretMaskerMask, ShowsOnlyTheKnownPrefixAndEightBullets)
         {"AKIAIOSFODNN7EXAMPLE", "AKIA••••••••"},
         {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2lnbmF0dXJl", "eyJ••••••••"},
         {"q8Zr2+Kx7/Lm4Wv9Tn3Bp6Yd1Hs5Fg0Jc2Ue8Ra7Xo=", "••••••••"},
-        {"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIBkg\n-----END EC PRIVATE KEY-----",
-         "-----BEGIN EC PRIVATE KEY----- ••••••••"},
+        {"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIBkg\n-----END EC PRIVATE KEY-----", "-----BEGIN EC PRIVATE KEY----- ••••••••"},
         // Not recognised (e.g. the user marked it secret): nothing of it is shown.
         {"hunter2", "••••••••"},
         {"", "••••••••"},
@@ -43,9 +42,9 @@ TEST(SecretMaskerIdentify, KindAndPrefix)
     EXPECT_EQ(token->visiblePrefix, "glpat-");
     EXPECT_TRUE(token->header.isEmpty());
     // Shapes that look like keys but are not secrets.
-    for (const char16_t *text : {u"3f9c2a7b1e8d4c6f0a5b9e2d7c1f8a3b6e4d0c9f", u"123e4567-e89b-12d3-a456-426614174000",
-                                 u"ghp_tooshort1", u"AIzaTooShort", u"sk-learn-tutorial-notes",
-                                 u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaA1", u"ghp_a1B2c3D4e5F6g7H8 i9J0k1L2m3N4o5P6"})
+    for (const char16_t *text :
+         {u"3f9c2a7b1e8d4c6f0a5b9e2d7c1f8a3b6e4d0c9f", u"123e4567-e89b-12d3-a456-426614174000", u"ghp_tooshort1", u"AIzaTooShort",
+          u"sk-learn-tutorial-notes", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaA1", u"ghp_a1B2c3D4e5F6g7H8 i9J0k1L2m3N4o5P6"})
         EXPECT_FALSE(SecretMasker::identify(text).has_value()) << QStringView(text).toString().toStdString();
 }
 

@@ -17,12 +17,20 @@ TEST(PreviewUrl, OnlyStrictLowerCaseWebLinksWithoutCredentialsAreFetched)
     EXPECT_EQ(previewURL(u"http://example.com", hosts), QUrl(QStringLiteral("http://example.com")));
     EXPECT_EQ(previewURL(u"https://apps.apple.com/us/app/notes/id1234567890", hosts),
               QUrl(QStringLiteral("https://apps.apple.com/app/id1234567890")));
-    const char16_t *refused[] = {
-        u"mailto:someone@example.com", u"ftp://example.com/file", u"HTTP://EXAMPLE.COM", u"Https://example.com",
-        u"httpx://example.com", u"https://a.com and more", u"https://", u"just words",
-        u"https://user:secret@example.com/", u"https://example.com/reset?token=abc",
-        u"https://example.com/login?Magic=1", u"https://s3.example.com/f?X-Amz-Signature=ff",
-        u"https://example.com/a?api_key=1", u"https://example.com/a?otp=123456"};
+    const char16_t *refused[] = {u"mailto:someone@example.com",
+                                 u"ftp://example.com/file",
+                                 u"HTTP://EXAMPLE.COM",
+                                 u"Https://example.com",
+                                 u"httpx://example.com",
+                                 u"https://a.com and more",
+                                 u"https://",
+                                 u"just words",
+                                 u"https://user:secret@example.com/",
+                                 u"https://example.com/reset?token=abc",
+                                 u"https://example.com/login?Magic=1",
+                                 u"https://s3.example.com/f?X-Amz-Signature=ff",
+                                 u"https://example.com/a?api_key=1",
+                                 u"https://example.com/a?otp=123456"};
     for (const char16_t *text : refused)
         EXPECT_EQ(previewURL(text, hosts), std::nullopt) << QString::fromUtf16(text).toStdString();
 }
@@ -43,7 +51,8 @@ TEST(OEmbedUrl, VideoSitesMatchOnDomainBoundariesAndEncodeThePage)
     const auto first = oEmbedURL(QUrl(QStringLiteral("https://m.YouTube.com/watch?v=a-b_c.d~e&t=1")), hosts);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->toString(QUrl::FullyEncoded),
-              QStringLiteral("https://www.youtube.com/oembed?format=json&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Da-b_c.d~e%26t%3D1"));
+              QStringLiteral(
+                  "https://www.youtube.com/oembed?format=json&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Da-b_c.d~e%26t%3D1"));
     EXPECT_TRUE(oEmbedURL(QUrl(QStringLiteral("https://youtu.be/xyz")), hosts));
     const auto second = oEmbedURL(QUrl(QStringLiteral("https://vimeo.com/12345")), hosts);
     ASSERT_TRUE(second);
@@ -66,7 +75,8 @@ TEST(OEmbedUrl, VideoLinksAreWatchPagesShortLinksAndSecondSitePages)
 
 TEST(AppStoreLookupParse, SellerArtworkAndShapeRules)
 {
-    auto info = parseAppStoreLookup(R"({"results":[{"trackName":"Notes","sellerName":"Acme","artworkUrl512":"https://a/512.png","artworkUrl100":"https://a/100.png"}]})");
+    auto info = parseAppStoreLookup(
+        R"({"results":[{"trackName":"Notes","sellerName":"Acme","artworkUrl512":"https://a/512.png","artworkUrl100":"https://a/100.png"}]})");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->title, QStringLiteral("Notes"));
     EXPECT_EQ(info->siteName, QStringLiteral("App Store · Acme"));
@@ -137,8 +147,7 @@ TEST(HtmlDecode, CutInsideACharacterStaysUtf8AndDeclaredCharsetsAreHonoured)
 
     const QByteArray latin = "<title>Caf\xE9</title>";
     EXPECT_TRUE(decodeHtmlBody(latin, "text/html; charset=ISO-8859-1").contains(QStringLiteral("Café")));
-    EXPECT_TRUE(decodeHtmlBody("<meta charset=\"windows-1252\"><title>\x80</title>", "text/html")
-                    .contains(QStringLiteral("€")));
+    EXPECT_TRUE(decodeHtmlBody("<meta charset=\"windows-1252\"><title>\x80</title>", "text/html").contains(QStringLiteral("€")));
     // Not UTF-8 and nothing declared: Latin-1.
     EXPECT_TRUE(decodeHtmlBody(latin, "text/html").contains(QStringLiteral("Café")));
 }
