@@ -14,7 +14,7 @@ Clip textClip(ClipGroup group, const QString &text)
 {
     Clip clip;
     clip.group = group;
-    clip.text = text;
+    clip.setText(text);
     clip.textLength = text.size();
     return clip;
 }
@@ -23,7 +23,7 @@ TEST(ClipDisplayTitle, FirstApplicableSourceWins)
 {
     Clip secret = textClip(ClipGroup::secret, QStringLiteral("ghp_abcdefghijklmnopqrstuvwxyz0123456789"));
     secret.note = QStringLiteral("deploy key");
-    EXPECT_EQ(secret.displayTitle(false, true), SecretMasker::mask(*secret.text));
+    EXPECT_EQ(secret.displayTitle(false, true), SecretMasker::mask(*secret.text()));
     EXPECT_FALSE(secret.displayTitle(false, true).contains(QStringLiteral("0123456789")));
     EXPECT_EQ(secret.displayTitle(true, true), QStringLiteral("deploy key"));
 
@@ -87,7 +87,7 @@ TEST(ClipDisplayStrings, PreviewAndSubtitleByGroup)
     for (const Case &c : cases) {
         Clip clip;
         clip.group = c.group;
-        clip.text = c.text;
+        clip.setText(c.text);
         clip.textLength = c.text ? c.text->size() : 0;
         clip.detail = c.detail;
         EXPECT_EQ(clip.preview(), c.preview) << c.text.value_or(QString()).toStdString();
@@ -171,7 +171,7 @@ TEST(ClipSource, AppBundlePathOnlyForOneApplicationPath)
     for (const Case &c : cases) {
         Clip clip;
         clip.group = c.group;
-        clip.text = c.text;
+        clip.setText(c.text);
         EXPECT_EQ(clip.appBundlePath(), c.expected) << c.text.toStdString();
     }
 }
